@@ -4,15 +4,19 @@
 
 #include <string>
 
+#include "outside/company_admin.h"
 #include "outside/outside_codes.h"
+#include "outside/postgres_connection.h"
 #include "outside/qx_base_para_rotinas.h"
 #include "outside_test_company.h"
+#include "platform/file_system.h"
 
 namespace qx {
 namespace {
 
 class DatabaseRefusalTest : public OutsideTest {
  protected:
+  ~DatabaseRefusalTest() override { SetFileSystemForTesting(nullptr); }
   // Initialises an object for the test company and expects code, with the
   // message (which must contain what) kept as the last error and logged.
   void ExpectRefused(HRESULT code, const std::string& what) {
@@ -95,6 +99,74 @@ TEST_F(DatabaseRefusalTest, LockedDatabaseGivesBusyAndRecovers) {
 
   CQXBaseParaRotinas rotinas;
   EXPECT_EQ(rotinas.Inicializa(kTestCompany, 1, 1), S_OK);
+}
+
+TEST_F(DatabaseRefusalTest, SqliteOnANetworkFileSystemIsRefusedWithTheWayOut) {
+  MakeCompany();
+  const FileSystemInfo nfs{"nfs4", "/mnt/escritorio", "rw,vers=4.2", true};
+  SetFileSystemForTesting(&nfs);
+  ExpectRefused(E_QXDF_BANCO_EM_REDE, "qxadmin company move ACME --postgresql");
+  CQXBaseParaRotinas rotinas;
+  rotinas.Inicializa(kTestCompany, 1, 1);
+  const std::string message = rotinas.GetErro().strMensagem;
+  EXPECT_NE(message.find(DfFolder()), std::string::npos) << message;
+  EXPECT_NE(message.find("nfs4"), std::string::npos) << message;
+}
+
+// What the PostgreSQL of a company can refuse, each said with what to do.
+class PostgresRefusalTest : public DatabaseRefusalTest {
+ protected:
+  PostgresRefusalTest() { backend_ = Backend::kPostgres; }
+  void SetConnection(const std::string& value) {
+    const std::string key = std::string(kCompaniesKey) + "\\" + kTestCompany;
+    ASSERT_EQ(RegSetString(key, kConexaoPostgreSQL, value), ERROR_SUCCESS);
+  }
+};
+
+TEST_F(PostgresRefusalTest, ConnectionValuesAndDatabasesThatCannotServe) {
+  MakeCompany();
+  test::PrivatePostgres& cluster = test::PrivatePostgres::Get();
+  const std::string readOnly = connection_.substr(0, connection_.find("options='")) +
+                               "options='-c default_transaction_read_only=on " +
+                               connection_.substr(connection_.find("-c "));
+  const struct {
+    std::string value;
+    HRESULT code;
+    const char* what;
+  } cases[] = {
+      {"host=servidor dbname", E_QXDF_BANCO_INDISPONIVEL, "n\xE3o \xE9 v\xE1lida"},
+      {"nome com espa\xE7os", E_QXDF_BANCO_INDISPONIVEL, "pg_service.conf"},
+      {"host=servidor dbname=acme password=segredo", E_QXDF_BANCO_INDISPONIVEL, "~/.pgpass"},
+      {"postgresql://ostrel:segredo@servidor/acme", E_QXDF_BANCO_INDISPONIVEL, "~/.pgpass"},
+      {"host=/nada/aqui dbname=acme connect_timeout=2", E_QXDF_BANCO_INDISPONIVEL, "pg_hba.conf"},
+      {cluster.NewSchema(), E_QXDF_BANCO_INVALIDO, "vazio"},
+      {readOnly, E_QXDF_BANCO_INDISPONIVEL, "leituras"},
+  };
+  for (const auto& c : cases) {
+    SetConnection(c.value);
+    ExpectRefused(c.code, c.what);
+    EXPECT_EQ(ErrorFiles(DfFolder()).find("segredo"), std::string::npos) << c.value;
+  }
+  SetConnection(connection_);
+  cluster.Run("UPDATE versao_esquema SET versao = 99", connection_);
+  ExpectRefused(E_QXDF_BANCO_VERSAO_NOVA, "99");
+}
+
+TEST_F(PostgresRefusalTest, ADatabaseThatGoesAwayFailsClearlyAndComesBack) {
+  MakeCompany();
+  CQXBaseParaRotinas rotinas;
+  ASSERT_EQ(rotinas.Inicializa(kTestCompany, 1, 1), S_OK);
+  CQXComPtr<IQXDF_Log> log;
+  ASSERT_EQ(rotinas.GetAcessoEmpresarial()->GetIDFLog(log), S_OK);
+  ASSERT_EQ(log->Grava(1, 1, 8, 'I', 1, "a"), S_OK);
+  test::PrivatePostgres::Get().CutConnections(connection_);
+  EXPECT_EQ(log->Grava(1, 2, 8, 'I', 1, "b"), E_QXDF_BANCO_INDISPONIVEL);
+  // The next transaction connects again.
+  EXPECT_EQ(log->Grava(1, 3, 8, 'I', 1, "c"), S_OK);
+  std::vector<RegistroLog> records;
+  ASSERT_EQ(LeLogAlteracoes(*Open(), &records), S_OK);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].dados, "c");
 }
 
 }  // namespace
