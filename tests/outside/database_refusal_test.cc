@@ -4,15 +4,21 @@
 
 #include <string>
 
+#include "outside/company_admin.h"
+#include "outside/company_use.h"
 #include "outside/outside_codes.h"
+#include "outside/postgres_connection.h"
 #include "outside/qx_base_para_rotinas.h"
 #include "outside_test_company.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
 
 namespace qx {
 namespace {
 
 class DatabaseRefusalTest : public OutsideTest {
  protected:
+  ~DatabaseRefusalTest() override { SetFileSystemForTesting(nullptr); }
   // Initialises an object for the test company and expects code, with the
   // message (which must contain what) kept as the last error and logged.
   void ExpectRefused(HRESULT code, const std::string& what) {
@@ -95,6 +101,97 @@ TEST_F(DatabaseRefusalTest, LockedDatabaseGivesBusyAndRecovers) {
 
   CQXBaseParaRotinas rotinas;
   EXPECT_EQ(rotinas.Inicializa(kTestCompany, 1, 1), S_OK);
+}
+
+TEST_F(DatabaseRefusalTest, SqliteOnANetworkFileSystemIsRefusedWithTheWayOut) {
+  MakeCompany();
+  const FileSystemInfo nfs{"nfs4", "/mnt/escritorio", "rw,vers=4.2", true};
+  SetFileSystemForTesting(&nfs);
+  ExpectRefused(E_QXDF_BANCO_EM_REDE, "qxadmin empresa move ACME --postgresql");
+  CQXBaseParaRotinas rotinas;
+  rotinas.Inicializa(kTestCompany, 1, 1);
+  const std::string message = rotinas.GetErro().strMensagem;
+  EXPECT_NE(message.find(DfFolder()), std::string::npos) << message;
+  EXPECT_NE(message.find("nfs4"), std::string::npos) << message;
+}
+
+TEST_F(DatabaseRefusalTest, ACompanyBeingMovedIsRefusedUntilTheMoveEnds) {
+  MakeCompany();
+  std::unique_ptr<CFile> alone;
+  std::string message;
+  ASSERT_EQ(HoldCompanyAlone(DfFolder(), &alone, &message), S_OK) << message;
+  ExpectRefused(E_QXDF_EMPRESA_EM_USO, "sendo movida");
+  alone.reset();
+  CQXBaseParaRotinas rotinas;
+  EXPECT_EQ(rotinas.Inicializa(kTestCompany, 1, 1), S_OK);
+}
+
+// What the PostgreSQL of a company can refuse, each said with what to do.
+class PostgresRefusalTest : public DatabaseRefusalTest {
+ protected:
+  PostgresRefusalTest() { backend_ = Backend::kPostgres; }
+  void SetConnection(const std::string& value) {
+    const std::string key = std::string(kCompaniesKey) + "\\" + kTestCompany;
+    ASSERT_EQ(RegSetString(key, kConexaoPostgreSQL, value), ERROR_SUCCESS);
+  }
+};
+
+TEST_F(PostgresRefusalTest, ConnectionValuesAndDatabasesThatCannotServe) {
+  MakeCompany();
+  test::PrivatePostgres& cluster = test::PrivatePostgres::Get();
+  const size_t options = connection_.find("options=") + 8;
+  const std::string readOnly = connection_.substr(0, options) +
+                               "'-cdefault_transaction_read_only=on " +
+                               connection_.substr(options) + "'";
+  const struct {
+    std::string value;
+    HRESULT code;
+    const char* what;
+  } cases[] = {
+      {"host=servidor dbname", E_QXDF_BANCO_INDISPONIVEL, "n\xE3o \xE9 v\xE1lida"},
+      {"nome com espa\xE7os", E_QXDF_BANCO_INDISPONIVEL, "pg_service.conf"},
+      {"host=servidor dbname=acme password=segredo", E_QXDF_BANCO_INDISPONIVEL, "~/.pgpass"},
+      {"postgresql://ostrel:segredo@servidor/acme", E_QXDF_BANCO_INDISPONIVEL, "~/.pgpass"},
+      {"host=/nada/aqui dbname=acme connect_timeout=2", E_QXDF_BANCO_INDISPONIVEL, "pg_hba.conf"},
+      {cluster.NewSchema(), E_QXDF_BANCO_INVALIDO, "vazio"},
+      {readOnly, E_QXDF_BANCO_INDISPONIVEL, "leituras"},
+  };
+  for (const auto& c : cases) {
+    SetConnection(c.value);
+    ExpectRefused(c.code, c.what);
+    EXPECT_EQ(ErrorFiles(DfFolder()).find("segredo"), std::string::npos) << c.value;
+  }
+  SetConnection(connection_);
+  cluster.Run("UPDATE versao_esquema SET versao = 99", connection_);
+  ExpectRefused(E_QXDF_BANCO_VERSAO_NOVA, "99");
+}
+
+TEST_F(PostgresRefusalTest, ATableLockedElsewhereGivesBusyWithinTheBudget) {
+  MakeCompany();
+  SetSuiteBusyTimeoutForTesting(20);
+  PGconn* holder = PQconnectdb(connection_.c_str());
+  PQclear(PQexec(holder, "BEGIN; LOCK TABLE sessoes"));
+  ExpectRefused(E_QXDF_BANCO_OCUPADO, "bloqueado");
+  PQclear(PQexec(holder, "COMMIT"));
+  PQfinish(holder);
+  CQXBaseParaRotinas rotinas;
+  EXPECT_EQ(rotinas.Inicializa(kTestCompany, 1, 1), S_OK);
+}
+
+TEST_F(PostgresRefusalTest, ADatabaseThatGoesAwayMidTransactionFailsClearlyAndComesBack) {
+  MakeCompany();
+  const std::shared_ptr<SuiteDatabase> db = Open();
+  const HRESULT hr = db->Write([&] {
+    const HRESULT first = AdicionaFilial(*db, {7, "Sete"});
+    test::PrivatePostgres::Get().CutConnections(connection_);
+    return SUCCEEDED(first) ? AdicionaFilial(*db, {8, "Oito"}) : first;
+  });
+  EXPECT_EQ(hr, E_QXDF_BANCO_INDISPONIVEL);
+  EXPECT_NE(db->message().find("PostgreSQL"), std::string::npos) << db->message();
+  // Nothing of it stayed, and the next transaction connects again.
+  std::vector<FilialCadastro> filiais;
+  ASSERT_EQ(ListaFiliais(*db, &filiais), S_OK) << db->message();
+  EXPECT_EQ(filiais.size(), 3u);
 }
 
 }  // namespace
